@@ -33,7 +33,8 @@ BENCHMARK(BM_StationCycle)->Unit(benchmark::kMillisecond);
 void BM_CountRisingEdges(benchmark::State& state) {
   std::uint8_t samples[ws::SampleCount];
   for (auto _ : state) {
-    for (int i = 0; i < ws::SampleCount; ++i) samples[i] = static_cast<std::uint8_t>(i & 8);
+    for (int i = 0; i < ws::SampleCount; ++i)
+      samples[i] = static_cast<std::uint8_t>(i & 8);
     benchmark::DoNotOptimize(ws::CountRisingEdges(samples));
   }
 }
@@ -43,7 +44,8 @@ void BM_WriteScreenshot(benchmark::State& state) {
   TestMachine machine(ws::testing::SteadyWind(5, 20'000), ws::testing::Typed("q\r"));
   machine.Run();  // a full station picture
   const std::string path = "/tmp/windstation-bench.png";
-  for (auto _ : state) benchmark::DoNotOptimize(ws::WritePng(path, ws::Screen()));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ws::WritePng(path, ws::Screen()));
   std::remove(path.c_str());
 }
 BENCHMARK(BM_WriteScreenshot)->Unit(benchmark::kMillisecond);

@@ -36,19 +36,23 @@ std::optional<std::uint8_t> ParseDirection(std::string_view text) {
   std::uint8_t code = 0;
   const char* end = text.data() + text.size();
   if (auto [ptr, ec] = std::from_chars(text.data(), end, code); ec == std::errc() && ptr == end) {
-    if (code <= 15) return code;
+    if (code <= 15)
+      return code;
     return std::nullopt;
   }
   // The labels shown put the main point last ("NEE"); users write it first ("ENE").
   constexpr std::string_view kEnglish[][2] = {
       {"ENE", "NEE"}, {"ESE", "SEE"}, {"WSW", "SWW"}, {"WNW", "NWW"}};
   std::string upper;
-  for (const char c : text) upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  for (const char c : text)
+    upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   for (const auto& [english, label] : kEnglish) {
-    if (upper == english) upper = label;
+    if (upper == english)
+      upper = label;
   }
   for (std::uint8_t c = 0; c < ArrowTable.size(); ++c) {
-    if (ArrowTable[c].label == upper) return c;
+    if (ArrowTable[c].label == upper)
+      return c;
   }
   return std::nullopt;
 }

@@ -26,19 +26,23 @@ constexpr int kMaxCharSize = 10;
 // Every drawing call goes through here first: before a successful start the kernel
 // cannot draw and ends the program, as its fatal error demands.
 void RequireRunning() {
-  if (kernel.running) return;
+  if (kernel.running)
+    return;
   ConsoleWriteLine("BGI Error: Graphics not initialized (use InitGraph)");
   EndProgram(1);
 }
 
 void Plot(int x, int y, std::uint8_t color) {
-  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight)
+    return;
   screen.pixels[y * kScreenWidth + x] = color;
 }
 
 void FillBlock(int x, int y, int size, std::uint8_t color) {
   const int x0 = std::max(x, 0), x1 = std::min(x + size, kScreenWidth);
   const int y0 = std::max(y, 0), y1 = std::min(y + size, kScreenHeight);
+  if (x0 >= x1)
+    return;
   for (int row = y0; row < y1; ++row) {
     std::fill(&screen.pixels[row * kScreenWidth + x0], &screen.pixels[row * kScreenWidth + x1],
               color);
@@ -49,7 +53,8 @@ void DrawGlyph(int x, int y, std::uint8_t character, int size, std::uint8_t colo
   const Glyph8x8& glyph = kFont8x8[character];
   for (int row = 0; row < 8; ++row) {
     for (int column = 0; column < 8; ++column) {
-      if (glyph[row] & (0x80 >> column)) FillBlock(x + column * size, y + row * size, size, color);
+      if (glyph[row] & (0x80 >> column))
+        FillBlock(x + column * size, y + row * size, size, color);
     }
   }
 }
@@ -67,7 +72,8 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path
     status = grInvalidMode;
   }
   Display* display = CurrentMachine().display;
-  if (status == grOk && (display == nullptr || !display->Open())) status = grNotDetected;
+  if (status == grOk && (display == nullptr || !display->Open()))
+    status = grNotDetected;
   if (status != grOk) {
     kernel.result = status;
     driver = status;
@@ -105,8 +111,10 @@ void OutTextXY(int x, int y, std::string_view text) {
   const auto color = static_cast<std::uint8_t>(kernel.color);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int left = x + static_cast<int>(i) * cell;
-    if (left >= kScreenWidth) break;
-    if (left + cell <= 0 || y >= kScreenHeight || y + cell <= 0) continue;
+    if (left >= kScreenWidth)
+      break;
+    if (left + cell <= 0 || y >= kScreenHeight || y + cell <= 0)
+      continue;
     DrawGlyph(left, y, static_cast<std::uint8_t>(text[i]), kernel.char_size, color);
   }
   ++screen.version;
@@ -129,7 +137,8 @@ void Line(int x1, int y1, int x2, int y2) {
   int x = x1, y = y1;
   for (;;) {
     Plot(x, y, color);
-    if (x == x2 && y == y2) break;
+    if (x == x2 && y == y2)
+      break;
     const int twice = 2 * error;
     if (twice >= dy) {
       error += dy;
@@ -145,7 +154,8 @@ void Line(int x1, int y1, int x2, int y2) {
 void Circle(int x, int y, int radius) {
   RequireRunning();
   ++screen.version;
-  if (radius < 0) return;
+  if (radius < 0)
+    return;
   if (x + radius < 0 || y + radius < 0 || x - radius >= kScreenWidth ||
       y - radius >= kScreenHeight) {
     return;
@@ -172,9 +182,13 @@ void Circle(int x, int y, int radius) {
   }
 }
 
-const Framebuffer& Screen() { return screen; }
+const Framebuffer& Screen() {
+  return screen;
+}
 
-bool GraphicsRunning() { return kernel.running; }
+bool GraphicsRunning() {
+  return kernel.running;
+}
 
 void PutConsoleCell(int column, int row, std::uint8_t character, Color foreground,
                     Color background) {

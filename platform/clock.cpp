@@ -17,7 +17,8 @@ std::int64_t MonotonicClock::NowMicroseconds() {
 }
 
 void MonotonicClock::SleepMicroseconds(std::int64_t duration_us) {
-  if (duration_us <= 0) return;
+  if (duration_us <= 0)
+    return;
   timespec left{static_cast<time_t>(duration_us / 1'000'000),
                 static_cast<long>(duration_us % 1'000'000) * 1000};
   // A signal cuts the sleep short; the caller checks for termination right after.
@@ -33,7 +34,8 @@ std::int64_t MonotonicClock::UtcMilliseconds() {
 void WaitMilliseconds(unsigned milliseconds) {
   const Machine& machine = CurrentMachine();
   CheckTermination();
-  if (machine.display != nullptr && GraphicsRunning()) machine.display->Refresh(Screen());
+  if (machine.display != nullptr && GraphicsRunning())
+    machine.display->Refresh(Screen());
   machine.clock->SleepMicroseconds(std::int64_t{milliseconds} * 1000);
 }
 

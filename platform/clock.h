@@ -32,7 +32,8 @@ class VirtualClock final : public Clock {
   void SleepMicroseconds(std::int64_t duration_us) override { Advance(duration_us); }
   std::int64_t UtcMilliseconds() override { return utc_start_ms_ + now_us_ / 1000; }
   void Advance(std::int64_t duration_us) {
-    if (duration_us > 0) now_us_ += duration_us;
+    if (duration_us > 0)
+      now_us_ += duration_us;
   }
 
  private:

@@ -40,7 +40,8 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 
 void NewLine() {
   console.column = 0;
-  if (console.row < kRows - 1) ++console.row;
+  if (console.row < kRows - 1)
+    ++console.row;
 }
 
 // One character at the cursor: drawn over the graphics screen when it runs, otherwise
@@ -51,7 +52,8 @@ void PutCharacter(std::uint8_t character) {
     return;
   }
   PutConsoleCell(console.column, console.row, character, kTextColor, kTextBackground);
-  if (++console.column == kColumns) NewLine();
+  if (++console.column == kColumns)
+    NewLine();
 }
 
 void EraseLastCharacter() {
@@ -60,7 +62,8 @@ void EraseLastCharacter() {
     return;
   }
   if (console.column == 0) {
-    if (console.row == 0) return;
+    if (console.row == 0)
+      return;
     --console.row;
     console.column = kColumns;
   }
@@ -91,7 +94,8 @@ void EndTextLine() {
 
 void RefreshDisplay() {
   Display* display = CurrentMachine().display;
-  if (display != nullptr && GraphicsRunning()) display->Refresh(Screen());
+  if (display != nullptr && GraphicsRunning())
+    display->Refresh(Screen());
 }
 
 // The next key word, waiting if need be; nullopt at the end of input when the caller
@@ -100,14 +104,17 @@ std::optional<KeyWord> NextKey(bool return_at_end) {
   KeyInput* keys = CurrentMachine().keys;
   for (;;) {
     CheckTermination();
-    if (break_requested) ActOnBreak();
+    if (break_requested)
+      ActOnBreak();
     if (console.ahead) {
       const KeyWord key = *console.ahead;
       console.ahead.reset();
       return key;
     }
-    if (auto key = keys->Poll()) return key;
-    if (return_at_end && keys->Ended()) return std::nullopt;
+    if (auto key = keys->Poll())
+      return key;
+    if (return_at_end && keys->Ended())
+      return std::nullopt;
     RefreshDisplay();
     keys->Wait(kWaitSliceMs);
   }
@@ -121,19 +128,22 @@ void ClearConsole() {
 }
 
 bool KeyWaiting() {
-  if (!console.pending_scan && !console.ahead) console.ahead = CurrentMachine().keys->Poll();
+  if (!console.pending_scan && !console.ahead)
+    console.ahead = CurrentMachine().keys->Poll();
   return break_requested || console.pending_scan || console.ahead;
 }
 
 std::uint8_t ReadConsoleKey() {
-  if (break_requested) ActOnBreak();
+  if (break_requested)
+    ActOnBreak();
   if (console.pending_scan) {
     const std::uint8_t scan = *console.pending_scan;
     console.pending_scan.reset();
     return scan;
   }
   const KeyWord key = *NextKey(false);
-  if (key.character == 0) console.pending_scan = key.scan;
+  if (key.character == 0)
+    console.pending_scan = key.scan;
   return key.character;
 }
 
@@ -142,7 +152,8 @@ std::string ReadConsoleLine() {
   console.pending_scan.reset();  // the rest of an extended key is no character
   for (;;) {
     const std::optional<KeyWord> key = NextKey(true);
-    if (!key || key->character == kEnter) break;
+    if (!key || key->character == kEnter)
+      break;
     if (key->character == kBackspace) {
       if (!line.empty()) {
         line.pop_back();
@@ -158,15 +169,22 @@ std::string ReadConsoleLine() {
 }
 
 void ConsoleWriteLine(std::string_view text) {
-  for (const char c : text) PutCharacter(static_cast<std::uint8_t>(c));
+  for (const char c : text)
+    PutCharacter(static_cast<std::uint8_t>(c));
   EndTextLine();
 }
 
-void EndProgram(int exit_code) { throw ProgramEnd{exit_code}; }
+void EndProgram(int exit_code) {
+  throw ProgramEnd{exit_code};
+}
 
-void RequestBreak() { break_requested = true; }
+void RequestBreak() {
+  break_requested = true;
+}
 
-void RequestTermination(int signal_number) { termination_signal = signal_number; }
+void RequestTermination(int signal_number) {
+  termination_signal = signal_number;
+}
 
 void CheckTermination() {
   if (const int signal_number = termination_signal.load(); signal_number != 0) {

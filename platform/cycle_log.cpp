@@ -9,7 +9,8 @@
 namespace ws {
 
 void ReportCycle(const CycleRecord& record) {
-  if (CycleLog* log = CurrentMachine().log) log->Record(record);
+  if (CycleLog* log = CurrentMachine().log)
+    log->Record(record);
 }
 
 std::string FormatUtc(std::int64_t utc_ms) {
@@ -32,7 +33,8 @@ CsvCycleLog::CsvCycleLog(std::FILE* stream, bool owns_stream, bool write_header,
 }
 
 CsvCycleLog::~CsvCycleLog() {
-  if (owns_stream_) std::fclose(stream_);
+  if (owns_stream_)
+    std::fclose(stream_);
 }
 
 void CsvCycleLog::Record(const CycleRecord& record) {
@@ -40,12 +42,13 @@ void CsvCycleLog::Record(const CycleRecord& record) {
       std::fprintf(stream_, "%s,%lld,%u,%s,%u,%.3f,%.3f\n",
                    FormatUtc(clock_.UtcMilliseconds()).c_str(),
                    static_cast<long long>(record.cycle), unsigned{record.code},
-                   std::string(ArrowTable[record.code & 15].label).c_str(),
-                   unsigned{record.edges}, record.speed_kmh, record.average_kmh) > 0 &&
+                   std::string(ArrowTable[record.code & 15].label).c_str(), unsigned{record.edges},
+                   record.speed_kmh, record.average_kmh) > 0 &&
       std::fflush(stream_) == 0;
   if (!written && !failed_) {
-    std::fprintf(stderr, "windstation: warning: the cycle log cannot be written any more; "
-                         "the measurements go on\n");
+    std::fprintf(stderr,
+                 "windstation: warning: the cycle log cannot be written any more; "
+                 "the measurements go on\n");
   }
   failed_ = !written;
 }

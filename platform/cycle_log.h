@@ -47,8 +47,7 @@ class CsvCycleLog final : public CycleLog {
   bool failed_ = false;
 };
 
-inline constexpr const char* kCycleLogHeader =
-    "time,cycle,code,point,edges,speed_kmh,average_kmh";
+inline constexpr const char* kCycleLogHeader = "time,cycle,code,point,edges,speed_kmh,average_kmh";
 
 // 2026-12-22T12:53:31.123Z
 std::string FormatUtc(std::int64_t utc_ms);

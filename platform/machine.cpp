@@ -5,7 +5,11 @@ namespace {
 Machine installed;
 }  // namespace
 
-void InstallMachine(const Machine& machine) { installed = machine; }
-const Machine& CurrentMachine() { return installed; }
+void InstallMachine(const Machine& machine) {
+  installed = machine;
+}
+const Machine& CurrentMachine() {
+  return installed;
+}
 
 }  // namespace ws

@@ -15,8 +15,10 @@ namespace {
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
+  if (slash == std::string::npos)
+    return ".";
+  if (slash == 0)
+    return "/";
   return path.substr(0, slash);
 }
 
@@ -26,7 +28,8 @@ int MakeTemporary(const std::string& path, std::string& temporary) {
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
-  if (fd >= 0) temporary.assign(name.data());
+  if (fd >= 0)
+    temporary.assign(name.data());
   return fd;
 }
 
@@ -44,7 +47,8 @@ mode_t ProcessUmask() {
 // and the calls that may jump.
 bool Encode(std::FILE* file, const Framebuffer& screen, std::vector<png_byte>& row) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
+  if (png == nullptr)
+    return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
@@ -75,7 +79,8 @@ bool Encode(std::FILE* file, const Framebuffer& screen, std::vector<png_byte>& r
 std::string WritePng(const std::string& path, const Framebuffer& screen) {
   std::string temporary;
   const int fd = MakeTemporary(path, temporary);
-  if (fd < 0) return "cannot create a file in " + DirectoryOf(path) + ": " + std::strerror(errno);
+  if (fd < 0)
+    return "cannot create a file in " + DirectoryOf(path) + ": " + std::strerror(errno);
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
     const int error = errno;
@@ -103,13 +108,16 @@ std::string WritePng(const std::string& path, const Framebuffer& screen) {
 }
 
 std::string CheckWritable(const std::string& path) {
-  if (path.empty()) return "the file name is empty";
+  if (path.empty())
+    return "the file name is empty";
   ProcessUmask();
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return path + " is a directory";
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return path + " is a directory";
   std::string temporary;
   const int fd = MakeTemporary(path, temporary);
-  if (fd < 0) return "cannot create a file in " + DirectoryOf(path) + ": " + std::strerror(errno);
+  if (fd < 0)
+    return "cannot create a file in " + DirectoryOf(path) + ": " + std::strerror(errno);
   close(fd);
   unlink(temporary.c_str());
   return {};

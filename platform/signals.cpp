@@ -32,7 +32,8 @@ void Wake() {
 }
 
 void PutTerminalBack() {
-  if (const int fd = terminal_fd.load(); fd >= 0) tcsetattr(fd, TCSANOW, &terminal_original);
+  if (const int fd = terminal_fd.load(); fd >= 0)
+    tcsetattr(fd, TCSANOW, &terminal_original);
 }
 
 void OnBreak(int) {
@@ -50,7 +51,8 @@ void OnTermination(int signal_number) {
 void OnCrash(int signal_number) {
   PutTerminalBack();
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    if (kCrashSignals[i] == signal_number) sigaction(signal_number, &crash_previous[i], nullptr);
+    if (kCrashSignals[i] == signal_number)
+      sigaction(signal_number, &crash_previous[i], nullptr);
   }
   raise(signal_number);
 }
@@ -64,7 +66,8 @@ void OnStop(int) {
   struct sigaction again {};
   again.sa_handler = OnStop;
   sigaction(SIGTSTP, &again, nullptr);
-  if (const int fd = terminal_fd.load(); fd >= 0) tcsetattr(fd, TCSANOW, &terminal_station);
+  if (const int fd = terminal_fd.load(); fd >= 0)
+    tcsetattr(fd, TCSANOW, &terminal_station);
   errno = saved_errno;
 }
 
@@ -95,7 +98,9 @@ void InstallSignalHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-int SignalWakeFd() { return wake_pipe[0]; }
+int SignalWakeFd() {
+  return wake_pipe[0];
+}
 
 void DrainSignalWake() {
   char buffer[64];
@@ -109,6 +114,8 @@ void RegisterTerminal(int fd, const termios& original, const termios& station) {
   terminal_fd = fd;
 }
 
-void UnregisterTerminal() { terminal_fd = -1; }
+void UnregisterTerminal() {
+  terminal_fd = -1;
+}
 
 }  // namespace ws

@@ -19,23 +19,28 @@ TerminalKeyboard::TerminalKeyboard(int fd, Clock& clock, int wake_fd)
     station.c_cc[VMIN] = 1;
     station.c_cc[VTIME] = 0;
     RegisterTerminal(fd_, original, station);
-    if (tcsetattr(fd_, TCSANOW, &station) == 0) original_ = original;
+    if (tcsetattr(fd_, TCSANOW, &station) == 0)
+      original_ = original;
   }
 }
 
 TerminalKeyboard::~TerminalKeyboard() {
-  if (original_) tcsetattr(fd_, TCSANOW, &*original_);
+  if (original_)
+    tcsetattr(fd_, TCSANOW, &*original_);
   UnregisterTerminal();
 }
 
 void TerminalKeyboard::ReadAvailable() {
-  if (ended_) return;
+  if (ended_)
+    return;
   pollfd input{fd_, POLLIN, 0};
-  if (poll(&input, 1, 0) <= 0) return;
+  if (poll(&input, 1, 0) <= 0)
+    return;
   std::uint8_t buffer[64];
   const ssize_t got = read(fd_, buffer, sizeof buffer);
   if (got > 0) {
-    for (ssize_t i = 0; i < got; ++i) decoder_.Feed(buffer[i]);
+    for (ssize_t i = 0; i < got; ++i)
+      decoder_.Feed(buffer[i]);
     last_byte_us_ = clock_.NowMicroseconds();
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     ended_ = true;  // end of file, or an input that cannot be read any more
@@ -44,7 +49,8 @@ void TerminalKeyboard::ReadAvailable() {
 }
 
 std::optional<KeyWord> TerminalKeyboard::Poll() {
-  if (auto key = decoder_.Next()) return key;
+  if (auto key = decoder_.Next())
+    return key;
   ReadAvailable();
   if (decoder_.Pending() && clock_.NowMicroseconds() - last_byte_us_ >= kSequenceQuietUs) {
     decoder_.Flush();
@@ -55,9 +61,11 @@ std::optional<KeyWord> TerminalKeyboard::Poll() {
 void TerminalKeyboard::Wait(int timeout_ms) {
   pollfd waits[2] = {{wake_fd_, POLLIN, 0}, {ended_ ? -1 : fd_, POLLIN, 0}};
   // An open escape sequence is decided after its quiet time, not after the full timeout.
-  if (decoder_.Pending()) timeout_ms = static_cast<int>(kSequenceQuietUs / 1000);
+  if (decoder_.Pending())
+    timeout_ms = static_cast<int>(kSequenceQuietUs / 1000);
   poll(waits, 2, timeout_ms);
-  if (waits[0].revents & POLLIN) DrainSignalWake();
+  if (waits[0].revents & POLLIN)
+    DrainSignalWake();
 }
 
 }  // namespace ws

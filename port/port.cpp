@@ -4,8 +4,12 @@
 
 namespace ws {
 
-void WriteControlPort(std::uint8_t value) { CurrentMachine().port->WriteControl(value); }
+void WriteControlPort(std::uint8_t value) {
+  CurrentMachine().port->WriteControl(value);
+}
 
-std::uint8_t ReadStatusPort() { return CurrentMachine().port->ReadStatus(); }
+std::uint8_t ReadStatusPort() {
+  return CurrentMachine().port->ReadStatus();
+}
 
 }  // namespace ws

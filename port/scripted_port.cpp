@@ -12,11 +12,12 @@ ScriptedPort::ScriptedPort(Clock& clock, StatusScript script)
     : clock_(clock), script_(std::move(script)) {}
 
 ScriptedPort::StatusScript ScriptedPort::Sequence(std::vector<std::uint8_t> bytes) {
-  auto state = std::make_shared<std::pair<std::vector<std::uint8_t>, std::size_t>>(
-      std::move(bytes), 0);
+  auto state =
+      std::make_shared<std::pair<std::vector<std::uint8_t>, std::size_t>>(std::move(bytes), 0);
   return [state](std::uint8_t, std::int64_t) -> std::uint8_t {
     auto& [values, next] = *state;
-    if (values.empty()) return 0;
+    if (values.empty())
+      return 0;
     const std::uint8_t value = values[std::min(next, values.size() - 1)];
     ++next;
     return value;

@@ -20,16 +20,15 @@ std::uint8_t CodeForBearing(double bearing_deg) {
 
 }  // namespace
 
-WindModel::WindModel(const WindSettings& settings)
-    : settings_(settings), random_(settings.seed) {
+WindModel::WindModel(const WindSettings& settings) : settings_(settings), random_(settings.seed) {
   std::uniform_real_distribution<double> bearing(0, 360), mean(8, 22);
   prevailing_deg_ = bearing(random_);
   mean_kmh_ = mean(random_);
   from_ = {mean_kmh_, prevailing_deg_};
-  to_ = NextKnot();
+  to_ = NextKnot(from_);
 }
 
-WindModel::Knot WindModel::NextKnot() {
+WindModel::Knot WindModel::NextKnot(const Knot& previous) {
   std::normal_distribution<double> unit(0, 1);
   std::uniform_real_distribution<double> chance(0, 1);
   // The mean drifts slowly back towards a typical breeze; gusts come now and then and
@@ -39,8 +38,8 @@ WindModel::Knot WindModel::NextKnot() {
   gust_kmh_ = 0.7 * gust_kmh_ + (chance(random_) < 0.05 ? 6 + 12 * chance(random_) : 0);
   const double speed = std::clamp(mean_kmh_ + gust_kmh_ + 1.5 * unit(random_), 0.0, kMaxSpeedKmh);
   prevailing_deg_ += 0.5 * unit(random_);
-  const double bearing = to_.bearing_deg + 0.15 * (prevailing_deg_ - to_.bearing_deg) +
-                         7 * unit(random_);
+  const double bearing =
+      previous.bearing_deg + 0.15 * (prevailing_deg_ - previous.bearing_deg) + 7 * unit(random_);
   return {speed, bearing};
 }
 
@@ -48,19 +47,21 @@ void WindModel::AdvanceTo(std::int64_t time_us) {
   while (time_us >= from_us_ + kKnotSpacingUs) {
     from_ = to_;
     from_us_ += kKnotSpacingUs;
-    to_ = NextKnot();
+    to_ = NextKnot(to_);
   }
 }
 
 double WindModel::SpeedKmh(std::int64_t time_us) {
-  if (settings_.steady_speed_kmh) return *settings_.steady_speed_kmh;
+  if (settings_.steady_speed_kmh)
+    return *settings_.steady_speed_kmh;
   AdvanceTo(time_us);
   const double t = static_cast<double>(time_us - from_us_) / kKnotSpacingUs;
   return from_.speed_kmh + t * (to_.speed_kmh - from_.speed_kmh);
 }
 
 std::uint8_t WindModel::Code(std::int64_t time_us) {
-  if (settings_.steady_code) return *settings_.steady_code;
+  if (settings_.steady_code)
+    return *settings_.steady_code;
   AdvanceTo(time_us);
   const double t = static_cast<double>(time_us - from_us_) / kKnotSpacingUs;
   return CodeForBearing(from_.bearing_deg + t * (to_.bearing_deg - from_.bearing_deg));

@@ -31,7 +31,7 @@ class WindModel {
     double bearing_deg;  // unwrapped, so that interpolation never jumps across north
   };
   void AdvanceTo(std::int64_t time_us);
-  Knot NextKnot();
+  Knot NextKnot(const Knot& previous);
 
   WindSettings settings_;
   std::mt19937 random_;

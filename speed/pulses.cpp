@@ -11,7 +11,8 @@ std::uint16_t CountRisingEdges(std::uint8_t (&samples)[SampleCount]) {
   samples[0] &= PulseMask;
   for (int k = 0; k + 1 < SampleCount; ++k) {
     samples[k + 1] &= PulseMask;
-    if (samples[k] == 0 && samples[k + 1] == PulseMask) ++edges;
+    if (samples[k] == 0 && samples[k + 1] == PulseMask)
+      ++edges;
   }
   return edges;
 }

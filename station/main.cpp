@@ -36,12 +36,14 @@ constexpr int kExitBadUsage = 2;
 // Opens the cycle log for appending, the header first in a new or empty file.
 std::unique_ptr<ws::CsvCycleLog> OpenLog(const std::string& path, ws::Clock& clock,
                                          std::string& error) {
-  if (path == "-") return std::make_unique<ws::CsvCycleLog>(stdout, false, true, clock);
+  if (path == "-")
+    return std::make_unique<ws::CsvCycleLog>(stdout, false, true, clock);
   std::FILE* file = std::fopen(path.c_str(), "a");
   struct stat info {};
   if (file == nullptr || fstat(fileno(file), &info) != 0) {
     error = "cannot write the log " + path + ": " + std::strerror(errno);
-    if (file != nullptr) std::fclose(file);
+    if (file != nullptr)
+      std::fclose(file);
     return nullptr;
   }
   return std::make_unique<ws::CsvCycleLog>(file, true, info.st_size == 0, clock);
@@ -115,7 +117,8 @@ int main(int argc, char** argv) {
   } catch (const ws::ProgramEnd& end) {
     exit_code = end.exit_code;
   }
-  if (ws::GraphicsRunning()) display->Close(ws::Screen());
+  if (ws::GraphicsRunning())
+    display->Close(ws::Screen());
   std::fflush(stdout);
   return exit_code;
 }

@@ -36,7 +36,9 @@ bool ParseNumber(std::string_view text, Number& value) {
 
 }  // namespace
 
-std::string_view Usage() { return kUsage; }
+std::string_view Usage() {
+  return kUsage;
+}
 
 ParsedOptions ParseOptions(std::span<const std::string_view> arguments) {
   ParsedOptions parsed;
@@ -47,21 +49,27 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments) {
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (!argument.starts_with("--")) return fail("unexpected argument '" + std::string(argument) + "'");
+    if (!argument.starts_with("--"))
+      return fail("unexpected argument '" + std::string(argument) + "'");
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
     std::optional<std::string_view> inline_value;
-    if (equals != std::string_view::npos) inline_value = argument.substr(equals + 1);
+    if (equals != std::string_view::npos)
+      inline_value = argument.substr(equals + 1);
 
-    const bool takes_value = name == "--screenshot" || name == "--log" ||
-                             name == "--wind-speed" || name == "--wind-from" || name == "--seed";
-    const bool is_flag = name == "--headless" || name == "--simulate" || name == "--help" ||
-                         name == "--version";
-    if (!takes_value && !is_flag) return fail("unknown option '" + std::string(name) + "'");
+    const bool takes_value = name == "--screenshot" || name == "--log" || name == "--wind-speed" ||
+                             name == "--wind-from" || name == "--seed";
+    const bool is_flag =
+        name == "--headless" || name == "--simulate" || name == "--help" || name == "--version";
+    if (!takes_value && !is_flag)
+      return fail("unknown option '" + std::string(name) + "'");
     if (is_flag) {
-      if (inline_value) return fail("option '" + std::string(name) + "' takes no value");
-      if (name == "--help") options.help = true;
-      if (name == "--version") options.version = true;
+      if (inline_value)
+        return fail("option '" + std::string(name) + "' takes no value");
+      if (name == "--help")
+        options.help = true;
+      if (name == "--version")
+        options.version = true;
       continue;  // --headless and --simulate name what is already the only choice
     }
     std::string_view value;
@@ -74,7 +82,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments) {
     }
     const std::string shown = "'" + std::string(value) + "'";
     if (name == "--screenshot" || name == "--log") {
-      if (value.empty()) return fail("option '" + std::string(name) + "' needs a file name");
+      if (value.empty())
+        return fail("option '" + std::string(name) + "' needs a file name");
       (name == "--log" ? options.log_path : options.screenshot_path) = value;
     } else if (name == "--wind-speed") {
       double speed = 0;
@@ -86,11 +95,13 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments) {
     } else if (name == "--wind-from") {
       options.wind_from = ParseDirection(value);
       if (!options.wind_from) {
-        return fail("--wind-from: " + shown + " is not a compass point (N, NNE, NE, ...) or a code 0 to 15");
+        return fail("--wind-from: " + shown +
+                    " is not a compass point (N, NNE, NE, ...) or a code 0 to 15");
       }
     } else {
       std::uint32_t seed = 0;
-      if (!ParseNumber(value, seed)) return fail("--seed: " + shown + " is not a whole number from 0 to 4294967295");
+      if (!ParseNumber(value, seed))
+        return fail("--seed: " + shown + " is not a whole number from 0 to 4294967295");
       options.seed = seed;
     }
   }

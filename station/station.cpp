@@ -37,7 +37,8 @@ void StartUp() {
   InitGraph(DriverCode, ModeCode, DriverPath);
   StartStatus = GraphResult();
   // After a failed start the next graphics call ends the program with the kernel's error.
-  if (StartStatus == grOk) SetColor(Color::kMagenta);
+  if (StartStatus == grOk)
+    SetColor(Color::kMagenta);
   SetTextStyle(DefaultFont, HorizDir, 2);
   OutTextXY(20, 10, kTitle);
   SetTextStyle(DefaultFont, HorizDir, 0);
@@ -75,7 +76,8 @@ void MeasurementCycle() {
   SetTextStyle(DefaultFont, HorizDir, 0);
   DrawDial();
 
-  if (KeyWaiting()) LastKey = ReadConsoleKey();
+  if (KeyWaiting())
+    LastKey = ReadConsoleKey();
 }
 
 [[noreturn]] void ShutDown() {

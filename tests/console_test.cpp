@@ -21,7 +21,8 @@ constexpr KeyWord kEnter{13, 0};
 
 std::vector<ScriptedKeys::Entry> Keys(std::vector<KeyWord> words) {
   std::vector<ScriptedKeys::Entry> entries;
-  for (const KeyWord& word : words) entries.push_back({0, word});
+  for (const KeyWord& word : words)
+    entries.push_back({0, word});
   return entries;
 }
 
@@ -68,7 +69,8 @@ TEST_F(ConsoleTest, LineReadEditsAndEchoesAtTheCursor) {
       {"backspace", {{'a', 0}, {'b', 0}, kBackspace, {'c', 0}, kEnter}, "ac"},
       {"backspace on nothing", {kBackspace, kBackspace, {'x', 0}, kEnter}, "x"},
       {"extended and control keys are not characters",
-       {{0, 0x3B}, {'a', 0}, {0, 0x48}, {3, 0}, {27, 0}, {9, 0}, kEnter}, "a"},
+       {{0, 0x3B}, {'a', 0}, {0, 0x48}, {3, 0}, {27, 0}, {9, 0}, kEnter},
+       "a"},
       {"code page 437 letters", {{0x85, 0}, {0x8A, 0}, kEnter}, "\x85\x8A"},
       {"end of input is Enter", {{'z', 0}}, "z"},
   };
@@ -104,7 +106,8 @@ TEST_F(ConsoleTest, ExtendedKeyGivesZeroThenItsScanCodeAndStaysWaiting) {
 
 TEST_F(ConsoleTest, NoKeyIsEverWaitingAfterTheEndOfInput) {
   Start({});
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(KeyWaiting());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(KeyWaiting());
 }
 
 TEST_F(ConsoleTest, CtrlBreakIsAWaitingKeyAndEndsTheProgramWhenRead) {

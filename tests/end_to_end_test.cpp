@@ -51,12 +51,14 @@ class Station {
       dup2(keys[0], STDIN_FILENO);
       dup2(open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
       dup2(open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-      if (fail_graphics) setenv("WINDSTATION_FAIL_INITGRAPH", "1", 1);
+      if (fail_graphics)
+        setenv("WINDSTATION_FAIL_INITGRAPH", "1", 1);
       // A child started by a test harness may inherit an ignored SIGINT; a user's
       // Ctrl-C is never ignored.
       signal(SIGINT, SIG_DFL);
       std::vector<char*> argv{const_cast<char*>(WINDSTATION_EXECUTABLE)};
-      for (std::string& argument : arguments) argv.push_back(argument.data());
+      for (std::string& argument : arguments)
+        argv.push_back(argument.data());
       argv.push_back(nullptr);
       execv(argv[0], argv.data());
       _exit(127);
@@ -65,7 +67,8 @@ class Station {
     keys_ = keys[1];
   }
   ~Station() {
-    if (keys_ >= 0) close(keys_);
+    if (keys_ >= 0)
+      close(keys_);
     if (pid_ > 0 && !exited_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -82,11 +85,13 @@ class Station {
     const auto deadline = Clock::now() + limit;
     int status = 0;
     while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (Clock::now() > deadline) return -1;
+      if (Clock::now() > deadline)
+        return -1;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     exited_ = true;
-    if (WIFSIGNALED(status)) return 1000 + WTERMSIG(status);
+    if (WIFSIGNALED(status))
+      return 1000 + WTERMSIG(status);
     return WEXITSTATUS(status);
   }
 
@@ -111,7 +116,8 @@ int CountColor(const RgbImage& image, int color, int x0 = 0, int y0 = 0, int x1 
                int y1 = 480) {
   int count = 0;
   for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) count += PaletteIndexOf(image.At(x, y)) == color;
+    for (int x = x0; x < x1; ++x)
+      count += PaletteIndexOf(image.At(x, y)) == color;
   }
   return count;
 }
@@ -146,7 +152,8 @@ TEST_F(EndToEndTest, QThenEnterEndsWithTheLastPictureAndExitCodeZero) {
   EXPECT_EQ(header, "time,cycle,code,point,edges,speed_kmh,average_kmh");
   std::vector<std::string> fields;
   std::stringstream split(line);
-  for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+  for (std::string field; std::getline(split, field, ',');)
+    fields.push_back(field);
   ASSERT_EQ(fields.size(), 7u) << line;
   EXPECT_EQ(fields[1], "1");
   EXPECT_EQ(fields[2], "5");

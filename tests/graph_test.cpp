@@ -47,9 +47,8 @@ TEST_F(GraphTest, FailedStartIsReportedOnceThroughGraphResult) {
 
 TEST_F(GraphTest, EveryDrawingCallBeforeTheStartEndsTheProgram) {
   const std::vector<std::function<void()>> calls = {
-      [] { SetColor(Color::kRed); },       [] { SetTextStyle(DefaultFont, HorizDir, 2); },
-      [] { OutTextXY(0, 0, "A"); },         [] { Line(0, 0, 5, 5); },
-      [] { Circle(50, 50, 5); }};
+      [] { SetColor(Color::kRed); }, [] { SetTextStyle(DefaultFont, HorizDir, 2); },
+      [] { OutTextXY(0, 0, "A"); }, [] { Line(0, 0, 5, 5); }, [] { Circle(50, 50, 5); }};
   for (const auto& call : calls) {
     try {
       call();
@@ -98,7 +97,8 @@ TEST_F(GraphTest, CharacterSizeScalesEachFontPixelToABlock) {
     }
     int set_bits = 0;
     for (const int c : {0x85, 0x8A}) {
-      for (const std::uint8_t row : kFont8x8[c]) set_bits += __builtin_popcount(row);
+      for (const std::uint8_t row : kFont8x8[c])
+        set_bits += __builtin_popcount(row);
     }
     EXPECT_EQ(CountPixels(Screen(), 2), set_bits * n * n);
   }
@@ -119,7 +119,8 @@ TEST_F(GraphTest, TextSetsOnlyGlyphPixelsAndKeepsTheRestOfTheCell) {
 TEST_F(GraphTest, FontHasEveryCharacterTheStationDraws) {
   for (int c = 0x21; c <= 0x7E; ++c) {
     int bits = 0;
-    for (const std::uint8_t row : kFont8x8[c]) bits += row != 0;
+    for (const std::uint8_t row : kFont8x8[c])
+      bits += row != 0;
     EXPECT_GT(bits, 0) << "byte " << c;
   }
   EXPECT_NE(kFont8x8[0x85], kFont8x8['a']);
@@ -133,11 +134,11 @@ TEST_F(GraphTest, LinesHitBothEndsAndAreTheSameEachTime) {
     int x1, y1, x2, y2, pixels;
   };
   const Case cases[] = {
-      {320, 152, 320, 160, 9},  // vertical
-      {232, 240, 240, 240, 9},  // horizontal
-      {263, 183, 258, 178, 6},  // diagonal
+      {320, 152, 320, 160, 9},    // vertical
+      {232, 240, 240, 240, 9},    // horizontal
+      {263, 183, 258, 178, 6},    // diagonal
       {270, 340, 320, 130, 211},  // steep, longer along y
-      {5, 5, 5, 5, 1},          // a point
+      {5, 5, 5, 5, 1},            // a point
   };
   for (const Case& c : cases) {
     ResetGraphics();
@@ -164,7 +165,8 @@ TEST_F(GraphTest, CircleIsRoundOnSquarePixels) {
   // Every pixel set lies within half a pixel's rounding of the radius.
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      if (Screen().At(x, y) != 15) continue;
+      if (Screen().At(x, y) != 15)
+        continue;
       const double distance = std::hypot(x - 320, y - 240);
       EXPECT_NEAR(distance, 80, 0.75) << x << "," << y;
     }
@@ -174,12 +176,12 @@ TEST_F(GraphTest, CircleIsRoundOnSquarePixels) {
 TEST_F(GraphTest, DrawingIsClippedAtTheScreenEdges) {
   Start();
   SetTextStyle(DefaultFont, HorizDir, 3);
-  OutTextXY(630, 470, "WW");   // mostly off the bottom-right corner
-  OutTextXY(-20, -20, "WW");   // mostly off the top-left corner
-  Line(-100, 10, 700, 10);     // across the whole width
-  Line(-10, -10, -1, -1);      // wholly outside
-  Circle(0, 0, 30);            // a quarter on screen
-  Circle(5000, 5000, 10);      // nowhere near
+  OutTextXY(630, 470, "WW");  // mostly off the bottom-right corner
+  OutTextXY(-20, -20, "WW");  // mostly off the top-left corner
+  Line(-100, 10, 700, 10);    // across the whole width
+  Line(-10, -10, -1, -1);     // wholly outside
+  Circle(0, 0, 30);           // a quarter on screen
+  Circle(5000, 5000, 10);     // nowhere near
   EXPECT_EQ(Screen().At(0, 10), 15);
   EXPECT_EQ(Screen().At(639, 10), 15);
   EXPECT_EQ(Screen().At(30, 0), 15);

@@ -7,12 +7,13 @@
 namespace ws {
 namespace {
 
-ParsedOptions Parse(std::vector<std::string_view> arguments) { return ParseOptions(arguments); }
+ParsedOptions Parse(std::vector<std::string_view> arguments) {
+  return ParseOptions(arguments);
+}
 
 TEST(OptionsTest, AcceptsEveryOptionInBothForms) {
-  const ParsedOptions parsed =
-      Parse({"--headless", "--simulate", "--screenshot=shot.png", "--log", "-",
-             "--wind-speed=12.5", "--wind-from", "ENE", "--seed=42"});
+  const ParsedOptions parsed = Parse({"--headless", "--simulate", "--screenshot=shot.png", "--log",
+                                      "-", "--wind-speed=12.5", "--wind-from", "ENE", "--seed=42"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.screenshot_path, "shot.png");
   EXPECT_EQ(parsed.options.log_path, "-");

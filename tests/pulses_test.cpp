@@ -16,7 +16,8 @@ using Access = ScriptedPort::Access;
 
 std::uint16_t CountOf(const std::function<std::uint8_t(int)>& sample_at) {
   std::uint8_t samples[SampleCount];
-  for (int k = 0; k < SampleCount; ++k) samples[k] = sample_at(k + 1);  // samples 1 to 2000
+  for (int k = 0; k < SampleCount; ++k)
+    samples[k] = sample_at(k + 1);  // samples 1 to 2000
   return CountRisingEdges(samples);
 }
 
@@ -39,7 +40,8 @@ TEST(PulsesTest, CountsRisingEdgesOfBitThreeOnly) {
       {"other bits moving, line low", [](int k) { return k & 0xF7; }, 0},
       {"one-sample glitch", [](int k) { return k == 1000 ? 0x08 : 0x00; }, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(CountOf(c.sample_at), c.edges) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(CountOf(c.sample_at), c.edges) << c.what;
 }
 
 TEST(PulsesTest, SelectsTheAnemometerThenReadsTwoThousandTimesOneMillisecondApart) {
@@ -104,7 +106,8 @@ TEST(PulsesTest, ErasesThePreviousReadoutsOnceTheCountIsKnown) {
   int erased = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      if (Screen().At(x, y) == shown.At(x, y)) continue;
+      if (Screen().At(x, y) == shown.At(x, y))
+        continue;
       ++erased;
       EXPECT_EQ(Screen().At(x, y), 0);
       const bool in_values = (y >= 380 && y < 396 && x >= 435 && x < 483) ||

@@ -17,10 +17,11 @@ TEST(ReadoutsTest, FormatsTheNearestWholeNumberInThreeCharacters) {
     double value;
     const char* text;
   };
-  const Case cases[] = {{0, "  0"},      {0.142, "  0"}, {0.426, "  0"},    {0.568, "  1"},
-                        {12.78, " 13"},  {49.984, " 50"}, {99.968, "100"},  {142, "142"},
-                        {1234.4, "1234"}};
-  for (const Case& c : cases) EXPECT_EQ(FormatSpeed(c.value), c.text) << c.value;
+  const Case cases[] = {{0, "  0"},      {0.142, "  0"}, {0.426, "  0"},
+                        {0.568, "  1"},  {12.78, " 13"}, {49.984, " 50"},
+                        {99.968, "100"}, {142, "142"},   {1234.4, "1234"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatSpeed(c.value), c.text) << c.value;
 }
 
 TEST(ReadoutsTest, SpeedsAndRunningAverageOverCycles) {
@@ -73,7 +74,8 @@ TEST(ReadoutsTest, ReadoutsSitOnTheirLinesAndErasingThemKeepsTheColonsWhole) {
   const Framebuffer small = Screen();
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      if (small.At(x, y) == 0) continue;
+      if (small.At(x, y) == 0)
+        continue;
       ASSERT_EQ(small.At(x, y), 2);
       const bool speed_line = y >= 380 && y < 396 && x >= 50 && x < 554;
       const bool average_line = y >= 400 && y < 416 && x >= 50 && x < 474;
@@ -95,11 +97,13 @@ TEST(ReadoutsTest, ReadoutsSitOnTheirLinesAndErasingThemKeepsTheColonsWhole) {
   // The average is now (1.42 + 142 + 1.42 + 1.42) / 4 = 36.6: the speed line is as at
   // the first cycle, colon included.
   for (int y = 380; y < 396; ++y) {
-    for (int x = 50; x < 554; ++x) ASSERT_EQ(Screen().At(x, y), small.At(x, y)) << x << "," << y;
+    for (int x = 50; x < 554; ++x)
+      ASSERT_EQ(Screen().At(x, y), small.At(x, y)) << x << "," << y;
   }
   // The average's colon cell (" 37" now, "  1" then) is whole again too.
   for (int y = 400; y < 416; ++y) {
-    for (int x = 354; x < 370; ++x) ASSERT_EQ(Screen().At(x, y), small.At(x, y)) << x << "," << y;
+    for (int x = 354; x < 370; ++x)
+      ASSERT_EQ(Screen().At(x, y), small.At(x, y)) << x << "," << y;
   }
 }
 

@@ -80,7 +80,8 @@ class KeyLog final : public CycleLog {
   std::vector<std::uint8_t> keys;
 };
 
-std::vector<std::uint8_t> KeysSeenByEachCycle(std::vector<ScriptedKeys::Entry> script, int& exit_code) {
+std::vector<std::uint8_t> KeysSeenByEachCycle(std::vector<ScriptedKeys::Entry> script,
+                                              int& exit_code) {
   TestMachine machine(testing::SteadyWind(0, 0), std::move(script), false);
   KeyLog key_log;
   Machine installed = CurrentMachine();
@@ -106,12 +107,15 @@ TEST(StationTest, KeyboardIsPolledOncePerCycleAndOnlyLowerCaseQEnds) {
   const Case cases[] = {
       {"q at once", typed("q\r"), {0, 'q'}},
       {"several keys, one per cycle", typed("Qxq\r"), {0, 'Q', 'x', 'q'}},
-      {"no key leaves LastKey alone", join(typed("Q"), typed("q\r", 3 * kCycleUs - 1)),
+      {"no key leaves LastKey alone",
+       join(typed("Q"), typed("q\r", 3 * kCycleUs - 1)),
        {0, 'Q', 'Q', 'q'}},
       {"Alt+F10 takes two cycles and ends",
-       {{0, KeyWord{0, 0x71}}, {0, KeyWord{'\r', 0}}}, {0, 0, 0x71}},
+       {{0, KeyWord{0, 0x71}}, {0, KeyWord{'\r', 0}}},
+       {0, 0, 0x71}},
       {"F1 gives 0 then its scan code",
-       join({{0, KeyWord{0, 0x3B}}}, typed("q\r")), {0, 0, 0x3B, 'q'}},
+       join({{0, KeyWord{0, 0x3B}}}, typed("q\r")),
+       {0, 0, 0x3B, 'q'}},
   };
   for (const Case& c : cases) {
     int exit_code = -1;
@@ -128,7 +132,8 @@ TEST(StationTest, KeysTypedAfterQGoToTheLineRead) {
   const Framebuffer& screen = Screen();
   int echoed = 0;
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 16; ++x) echoed += screen.At(x, y) == 7;
+    for (int x = 0; x < 16; ++x)
+      echoed += screen.At(x, y) == 7;
   }
   EXPECT_GT(echoed, 0);
   EXPECT_EQ(CountPixels(screen, 7), echoed);
@@ -157,7 +162,8 @@ TEST(StationTest, CtrlBreakEndsAtTheNextKeyReadWith255AndTheNotice) {
     // "^C" in the top-left corner, drawn in the console's colour over the picture.
     int notice = 0;
     for (int y = 0; y < 8; ++y) {
-      for (int x = 0; x < 16; ++x) notice += Screen().At(x, y) == 7;
+      for (int x = 0; x < 16; ++x)
+        notice += Screen().At(x, y) == 7;
     }
     EXPECT_GT(notice, 0) << c.what;
     EXPECT_FALSE(KeyWaiting()) << "the keyboard buffer was emptied";
@@ -177,7 +183,8 @@ TEST(StationTest, FailedGraphicsStartEndsWithTheKernelErrorAndDrawsNothing) {
 TEST(StationTest, TerminationRequestEndsInTheMiddleOfTheSampling) {
   TestMachine machine(
       [](std::uint8_t, std::int64_t now_us) -> std::uint8_t {
-        if (now_us == kCycleUs / 2) RequestTermination(15);
+        if (now_us == kCycleUs / 2)
+          RequestTermination(15);
         return 0;
       },
       {}, false);
@@ -196,7 +203,8 @@ TEST(StationTest, ArrowIsErasedWithTheCodeItWasDrawnWithWhenTheVaneMoves) {
       Typed("q\r", 5 * kCycleUs - 1));
   EXPECT_EQ(machine.Run(), 0);
   std::vector<int> codes;
-  for (const CycleRecord& record : machine.log.records) codes.push_back(record.code);
+  for (const CycleRecord& record : machine.log.records)
+    codes.push_back(record.code);
   EXPECT_EQ(codes, (std::vector<int>{0, 2, 5, 8, 11}));
   EXPECT_EQ(CountPixels(Screen(), 9), 0);
 }
@@ -208,7 +216,8 @@ TEST(StationTest, AverageStaysExactBeyond32767Cycles) {
   // A different wind every cycle: square waves of 0 to 1000 edges a window.
   TestMachine machine(
       [](std::uint8_t control, std::int64_t now_us) -> std::uint8_t {
-        if (control & 4) return 0;
+        if (control & 4)
+          return 0;
         const std::int64_t cycle = now_us / kCycleUs;
         const std::int64_t period_us = 2'000 * (1 + (cycle * 7919) % 997);
         const std::int64_t into = now_us % kCycleUs;

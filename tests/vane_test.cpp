@@ -73,7 +73,8 @@ TEST(VaneTest, ShowEraseAndDialRedrawLeaveTheScreenAsItWas) {
     // The label's letters at 24 x 24 from (530, 70), nothing of it beyond its cells.
     int label_pixels = 0;
     for (int y = 70; y < 94; ++y) {
-      for (int x = 530; x < 602; ++x) label_pixels += shown.At(x, y) == 9;
+      for (int x = 530; x < 602; ++x)
+        label_pixels += shown.At(x, y) == 9;
     }
     EXPECT_GT(label_pixels, 0) << int{code};
     EXPECT_EQ(shown.At(ArrowTable[code].tip.x, ArrowTable[code].tip.y), 9);
@@ -113,11 +114,21 @@ TEST(VaneTest, ParsesLabelsEnglishNamesAndCodes) {
     const char* text;
     std::optional<std::uint8_t> code;
   };
-  const Case cases[] = {{"N", 0},     {"nne", 1},  {"NEE", 4},   {"ENE", 4},  {"wsw", 8},
-                        {"SE", 15},   {"0", 0},    {"15", 15},   {"16", std::nullopt},
-                        {"", std::nullopt}, {"NNNE", std::nullopt}, {"-1", std::nullopt},
+  const Case cases[] = {{"N", 0},
+                        {"nne", 1},
+                        {"NEE", 4},
+                        {"ENE", 4},
+                        {"wsw", 8},
+                        {"SE", 15},
+                        {"0", 0},
+                        {"15", 15},
+                        {"16", std::nullopt},
+                        {"", std::nullopt},
+                        {"NNNE", std::nullopt},
+                        {"-1", std::nullopt},
                         {"3x", std::nullopt}};
-  for (const Case& c : cases) EXPECT_EQ(ParseDirection(c.text), c.code) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseDirection(c.text), c.code) << c.text;
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ namespace ws::testing {
 std::optional<RgbImage> ReadPng(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    return std::nullopt;
   image.format = PNG_FORMAT_RGB;
   RgbImage result;
   result.width = static_cast<int>(image.width);
@@ -22,7 +23,8 @@ std::optional<RgbImage> ReadPng(const std::string& path) {
 
 int PaletteIndexOf(const Rgb& rgb) {
   for (int i = 0; i < 16; ++i) {
-    if (kPalette[i].r == rgb.r && kPalette[i].g == rgb.g && kPalette[i].b == rgb.b) return i;
+    if (kPalette[i].r == rgb.r && kPalette[i].g == rgb.g && kPalette[i].b == rgb.b)
+      return i;
   }
   return -1;
 }

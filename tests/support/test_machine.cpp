@@ -21,22 +21,26 @@ std::optional<KeyWord> ScriptedKeys::Poll() {
       RequestBreak();
     }
   }
-  if (buffer_.empty()) return std::nullopt;
+  if (buffer_.empty())
+    return std::nullopt;
   const KeyWord key = buffer_.front();
   buffer_.pop_front();
   return key;
 }
 
-void ScriptedKeys::Wait(int timeout_ms) { clock_.Advance(std::int64_t{timeout_ms} * 1000); }
+void ScriptedKeys::Wait(int timeout_ms) {
+  clock_.Advance(std::int64_t{timeout_ms} * 1000);
+}
 
 std::vector<ScriptedKeys::Entry> Typed(std::string_view text, std::int64_t at_us) {
   std::vector<ScriptedKeys::Entry> entries;
-  for (const char c : text) entries.push_back({at_us, KeyWord{static_cast<std::uint8_t>(c), 0}});
+  for (const char c : text)
+    entries.push_back({at_us, KeyWord{static_cast<std::uint8_t>(c), 0}});
   return entries;
 }
 
-TestMachine::TestMachine(ScriptedPort::StatusScript status, std::vector<ScriptedKeys::Entry> keys_script,
-                         bool keys_end)
+TestMachine::TestMachine(ScriptedPort::StatusScript status,
+                         std::vector<ScriptedKeys::Entry> keys_script, bool keys_end)
     : port(clock, std::move(status)), keys(clock, std::move(keys_script), keys_end) {
   text_ = open_memstream(&text_buffer_, &text_size_);
   InstallMachine({.port = &port,
@@ -49,7 +53,8 @@ TestMachine::TestMachine(ScriptedPort::StatusScript status, std::vector<Scripted
 }
 
 TestMachine::~TestMachine() {
-  if (CurrentMachine().port == &port) InstallMachine({});
+  if (CurrentMachine().port == &port)
+    InstallMachine({});
   std::fclose(text_);
   std::free(text_buffer_);
 }
@@ -58,7 +63,8 @@ int TestMachine::Run() {
   try {
     RunStation();
   } catch (const ProgramEnd& end) {
-    if (GraphicsRunning()) display.Close(Screen());
+    if (GraphicsRunning())
+      display.Close(Screen());
     return end.exit_code;
   }
 }
@@ -71,7 +77,8 @@ std::string TestMachine::Text() {
 ScriptedPort::StatusScript SteadyWind(std::uint8_t code, std::int64_t period_us) {
   return [code, period_us](std::uint8_t control, std::int64_t now_us) -> std::uint8_t {
     const auto vane = static_cast<std::uint8_t>(code << kVaneShift);
-    if (control & 0x04) return vane;
+    if (control & 0x04)
+      return vane;
     const bool high = period_us > 0 && (now_us % period_us) >= period_us / 2;
     return static_cast<std::uint8_t>((vane & 0x70) | (high ? 0x08 : 0));
   };
@@ -79,7 +86,8 @@ ScriptedPort::StatusScript SteadyWind(std::uint8_t code, std::int64_t period_us)
 
 int CountPixels(const Framebuffer& screen, std::uint8_t color) {
   int count = 0;
-  for (const std::uint8_t pixel : screen.pixels) count += pixel == color;
+  for (const std::uint8_t pixel : screen.pixels)
+    count += pixel == color;
   return count;
 }
 
