@@ -52,8 +52,7 @@ class ConsoleTest : public ::testing::Test {
  protected:
   void Start(std::vector<ScriptedKeys::Entry> keys, bool keys_end = true) {
     machine = std::make_unique<TestMachine>(testing::SteadyWind(0, 0), std::move(keys), keys_end);
-    std::int16_t driver = Detect, mode = 0;
-    InitGraph(driver, mode, "");
+    testing::StartGraphics();
   }
   std::unique_ptr<TestMachine> machine;
 };

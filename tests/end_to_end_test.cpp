@@ -124,14 +124,9 @@ int CountColor(const RgbImage& image, int color, int x0 = 0, int y0 = 0, int x1 
 
 class EndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/windstation-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory = pattern;
-    screenshot = directory + "/screen.png";
-  }
-  void TearDown() override { fs::remove_all(directory); }
-  std::string directory, screenshot;
+  testing::TemporaryDirectory temporary;
+  const std::string directory = temporary.path();
+  const std::string screenshot = directory + "/screen.png";
 };
 
 TEST_F(EndToEndTest, QThenEnterEndsWithTheLastPictureAndExitCodeZero) {
@@ -164,30 +159,32 @@ TEST_F(EndToEndTest, QThenEnterEndsWithTheLastPictureAndExitCodeZero) {
 
   // The final picture is title, dial without arrow, those readouts and the exit prompt.
   testing::TestMachine machine(testing::SteadyWind(0, 0), {});
-  std::int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  SetColor(Color::kMagenta);
-  SetTextStyle(DefaultFont, HorizDir, 2);
-  OutTextXY(20, 10, "** DIREZIONE E VELOCITA' DEL  VENTO **");
-  SetColor(Color::kCyan);
-  SetTextStyle(DefaultFont, HorizDir, 0);
-  DrawDial();
-  SpeedText = AverageText = FormatSpeed(speed);
-  SetTextStyle(DefaultFont, HorizDir, 2);
-  ShowReadouts();
-  SetColor(Color::kRed);
-  SetTextStyle(DefaultFont, HorizDir, 0);
-  OutTextXY(228, 470, "Premi 'invio ' per uscire");
+  const Framebuffer expected =
+      testing::FinalScreen(FormatSpeed(speed), FormatSpeed(std::stod(fields[6])));
   const auto image = ReadPng(screenshot);
   ASSERT_TRUE(image);
   int differences = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      differences += PaletteIndexOf(image->At(x, y)) != Screen().At(x, y);
+      differences += PaletteIndexOf(image->At(x, y)) != expected.At(x, y);
     }
   }
   EXPECT_EQ(differences, 0);
   EXPECT_EQ(CountColor(*image, 9), 0) << "no arrow";
+}
+
+// A terminal's Alt+F10 reaches the station as 0 and then scan code 0x71, the code of q:
+// it ends the measurements a cycle later, and Q before it does not.
+TEST_F(EndToEndTest, TerminalKeysAreReadOnePerCycleAndAltF10Ends) {
+  const std::string log = directory + "/cycles.csv";
+  Station station(directory, {"--headless", "--log=" + log});
+  station.Type("Q\x1b[21;3~\r");
+  ASSERT_EQ(station.Wait(), 0) << station.Err();
+  std::istringstream lines(ReadFile(log));
+  int count = 0;
+  for (std::string line; std::getline(lines, line);)
+    ++count;
+  EXPECT_EQ(count, 1 + 3) << "the header, then Q, 0 and 0x71 in three cycles";
 }
 
 TEST_F(EndToEndTest, CtrlBreakEndsWith255AndShowsTheNotice) {

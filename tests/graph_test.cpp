@@ -20,8 +20,7 @@ using testing::TestMachine;
 class GraphTest : public ::testing::Test {
  protected:
   void Start() {
-    std::int16_t driver = Detect, mode = 0;
-    InitGraph(driver, mode, "");
+    testing::StartGraphics();
     ASSERT_EQ(GraphResult(), grOk);
   }
   TestMachine machine{testing::SteadyWind(0, 0), {}};
@@ -38,8 +37,7 @@ TEST_F(GraphTest, DetectionWritesBackTheVgaAndItsHighMode) {
 
 TEST_F(GraphTest, FailedStartIsReportedOnceThroughGraphResult) {
   machine.display.opens = false;
-  std::int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
+  testing::StartGraphics();
   EXPECT_EQ(GraphResult(), grNotDetected);
   EXPECT_EQ(GraphResult(), grOk);  // reading it resets it
   EXPECT_FALSE(GraphicsRunning());

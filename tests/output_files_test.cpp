@@ -16,6 +16,7 @@
 #include "platform/headless_display.h"
 #include "platform/png_writer.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/test_machine.h"
 
 namespace ws {
 namespace {
@@ -26,16 +27,11 @@ using testing::ReadPng;
 
 class OutputFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/windstation-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory = pattern;
-  }
-  void TearDown() override { fs::remove_all(directory); }
   std::size_t FilesInDirectory() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory), {}));
   }
-  std::string directory;
+  testing::TemporaryDirectory temporary;
+  const std::string directory = temporary.path();
 };
 
 TEST_F(OutputFilesTest, PngShowsEveryPaletteColourAsItsRgbAndLeavesNoTemporaryFile) {

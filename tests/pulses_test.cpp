@@ -46,8 +46,7 @@ TEST(PulsesTest, CountsRisingEdgesOfBitThreeOnly) {
 
 TEST(PulsesTest, SelectsTheAnemometerThenReadsTwoThousandTimesOneMillisecondApart) {
   TestMachine machine(ScriptedPort::Sequence({0x08, 0x00}), {});
-  std::int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
+  testing::StartGraphics();
   EXPECT_EQ(CountPulses(), 0);
   EXPECT_EQ(machine.port.accesses(),
             (std::vector<Access>{{Access::Kind::kWrite, 0, 1}, {Access::Kind::kReads, 0, 2000}}));
@@ -63,8 +62,7 @@ TEST(PulsesTest, SquareWaveGivesTwoEdgesPerPulseAndSecond) {
   const Case cases[] = {{0, 0}, {2'000, 1000}, {4'000, 500}, {20'000, 100}, {1'000'000, 2}};
   for (const Case& c : cases) {
     TestMachine machine(testing::SteadyWind(0, c.period_us), {});
-    std::int16_t driver = Detect, mode = 0;
-    InitGraph(driver, mode, "");
+    testing::StartGraphics();
     EXPECT_EQ(CountPulses(), c.edges) << c.period_us;
   }
 }
@@ -76,8 +74,7 @@ TEST(PulsesTest, PulsesBetweenSamplesOrBetweenWindowsAreNotCounted) {
         return (now_us % 1000) >= 300 && (now_us % 1000) < 700 ? 0x08 : 0x00;
       },
       {});
-  std::int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
+  testing::StartGraphics();
   EXPECT_EQ(CountPulses(), 0);
 
   // A rise after one window and before the next is seen by neither.
@@ -86,7 +83,7 @@ TEST(PulsesTest, PulsesBetweenSamplesOrBetweenWindowsAreNotCounted) {
         return now_us >= 2'000'000 ? 0x08 : 0x00;
       },
       {});
-  InitGraph(driver, mode, "");
+  testing::StartGraphics();
   EXPECT_EQ(CountPulses(), 0);
   outside.clock.Advance(500);
   EXPECT_EQ(CountPulses(), 0);
@@ -94,8 +91,7 @@ TEST(PulsesTest, PulsesBetweenSamplesOrBetweenWindowsAreNotCounted) {
 
 TEST(PulsesTest, ErasesThePreviousReadoutsOnceTheCountIsKnown) {
   TestMachine machine(testing::SteadyWind(0, 20'000), {});
-  std::int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
+  testing::StartGraphics();
   CycleCount = 1;
   UpdateSpeeds(704);  // 100 km/h, drawn over the captions' colons
   SetTextStyle(DefaultFont, HorizDir, 2);

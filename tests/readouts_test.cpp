@@ -60,8 +60,7 @@ TEST(ReadoutsTest, SpeedsAndRunningAverageOverCycles) {
 // The six texts at size 2 in green: captions with their colons, values, units.
 TEST(ReadoutsTest, ReadoutsSitOnTheirLinesAndErasingThemKeepsTheColonsWhole) {
   TestMachine machine(testing::SteadyWind(0, 0), {});
-  std::int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
+  testing::StartGraphics();
   CycleCount = 1;
   SpeedSum = 0;
 

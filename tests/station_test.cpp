@@ -24,28 +24,6 @@ using Access = ScriptedPort::Access;
 
 constexpr std::int64_t kCycleUs = 2'000'000;  // on the virtual clock only the waits take time
 
-// The picture the station must leave after q and Enter: title, dial, the last readouts
-// and the exit prompt, each drawn once on a black screen.
-Framebuffer ExpectedFinalScreen(const std::string& speed_text, const std::string& average_text) {
-  ResetGraphics();
-  std::int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  SetColor(Color::kMagenta);
-  SetTextStyle(DefaultFont, HorizDir, 2);
-  OutTextXY(20, 10, "** DIREZIONE E VELOCITA' DEL  VENTO **");
-  SetColor(Color::kCyan);
-  SetTextStyle(DefaultFont, HorizDir, 0);
-  DrawDial();
-  SpeedText = speed_text;
-  AverageText = average_text;
-  SetTextStyle(DefaultFont, HorizDir, 2);
-  ShowReadouts();
-  SetColor(Color::kRed);
-  SetTextStyle(DefaultFont, HorizDir, 0);
-  OutTextXY(228, 470, "Premi 'invio ' per uscire");
-  return Screen();
-}
-
 TEST(StationTest, QThenEnterLeavesTheLastPictureWithTheExitPrompt) {
   // Vane at NE, 500 edges a window: 71 km/h.
   TestMachine machine(testing::SteadyWind(5, 4'000), Typed("q\r", kCycleUs / 2));
@@ -57,7 +35,7 @@ TEST(StationTest, QThenEnterLeavesTheLastPictureWithTheExitPrompt) {
   EXPECT_EQ(SpeedText, " 71");
   EXPECT_EQ(AverageText, " 71");
   const auto final_pixels = *machine.display.closed_with;
-  EXPECT_EQ(final_pixels, ExpectedFinalScreen(" 71", " 71").pixels);
+  EXPECT_EQ(final_pixels, testing::FinalScreen(" 71", " 71").pixels);
 }
 
 TEST(StationTest, EachCycleSelectsTheVaneReadsOnceThenSamplesTheAnemometer) {

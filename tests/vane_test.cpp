@@ -30,6 +30,13 @@ TEST(VaneTest, ReadsBitsThreeToSixOfOneStatusReadAfterSelectingTheVane) {
   }
 }
 
+// As the station draws the dial: cyan, character size 0.
+void DrawCyanDial() {
+  SetColor(Color::kCyan);
+  SetTextStyle(DefaultFont, HorizDir, 0);
+  DrawDial();
+}
+
 TEST(VaneTest, NeighbouringPointsDifferInOneBitAllRoundTheCompass) {
   const char* clockwise[16] = {"N", "NNE", "NE", "NEE", "E", "SEE", "SE", "SSE",
                                "S", "SSW", "SW", "SWW", "W", "NWW", "NW", "NNW"};
@@ -59,11 +66,8 @@ TEST(VaneTest, EveryArrowSpansTheDialTowardsItsLabel) {
 // Show pass, erase pass and dial redraw, as the cycle does them, for every code.
 TEST(VaneTest, ShowEraseAndDialRedrawLeaveTheScreenAsItWas) {
   TestMachine machine(testing::SteadyWind(0, 0), {});
-  std::int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  SetColor(Color::kCyan);
-  SetTextStyle(DefaultFont, HorizDir, 0);
-  DrawDial();
+  testing::StartGraphics();
+  DrawCyanDial();
   const Framebuffer before = Screen();
   for (std::uint8_t code = 0; code < 16; ++code) {
     SetTextStyle(DefaultFont, HorizDir, 3);
@@ -84,20 +88,15 @@ TEST(VaneTest, ShowEraseAndDialRedrawLeaveTheScreenAsItWas) {
     SetColor(Color::kBlack);
     DrawArrow(code);
     EXPECT_EQ(CountPixels(Screen(), 9), 0) << int{code};
-    SetColor(Color::kCyan);
-    SetTextStyle(DefaultFont, HorizDir, 0);
-    DrawDial();
+    DrawCyanDial();
     ASSERT_EQ(Screen().pixels, before.pixels) << "code " << int{code};
   }
 }
 
 TEST(VaneTest, DialDrawnTwiceIsUnchanged) {
   TestMachine machine(testing::SteadyWind(0, 0), {});
-  std::int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  SetColor(Color::kCyan);
-  SetTextStyle(DefaultFont, HorizDir, 0);
-  DrawDial();
+  testing::StartGraphics();
+  DrawCyanDial();
   const Framebuffer once = Screen();
   DrawDial();
   EXPECT_EQ(Screen().pixels, once.pixels);

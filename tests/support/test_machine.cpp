@@ -1,11 +1,14 @@
 #include "tests/support/test_machine.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "direction/vane.h"
 #include "graphics/graph.h"
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "speed/readouts.h"
+#include "station/dial.h"
 #include "station/station.h"
 
 namespace ws::testing {
@@ -82,6 +85,41 @@ ScriptedPort::StatusScript SteadyWind(std::uint8_t code, std::int64_t period_us)
     const bool high = period_us > 0 && (now_us % period_us) >= period_us / 2;
     return static_cast<std::uint8_t>((vane & 0x70) | (high ? 0x08 : 0));
   };
+}
+
+void StartGraphics() {
+  std::int16_t driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+}
+
+Framebuffer FinalScreen(const std::string& speed_text, const std::string& average_text) {
+  ResetGraphics();
+  StartGraphics();
+  SetColor(Color::kMagenta);
+  SetTextStyle(DefaultFont, HorizDir, 2);
+  OutTextXY(20, 10, "** DIREZIONE E VELOCITA' DEL  VENTO **");
+  SetColor(Color::kCyan);
+  SetTextStyle(DefaultFont, HorizDir, 0);
+  DrawDial();
+  SpeedText = speed_text;
+  AverageText = average_text;
+  SetTextStyle(DefaultFont, HorizDir, 2);
+  ShowReadouts();
+  SetColor(Color::kRed);
+  SetTextStyle(DefaultFont, HorizDir, 0);
+  OutTextXY(228, 470, "Premi 'invio ' per uscire");
+  return Screen();
+}
+
+TemporaryDirectory::TemporaryDirectory() {
+  char pattern[] = "/tmp/windstation-test-XXXXXX";
+  if (mkdtemp(pattern) == nullptr)
+    std::abort();
+  path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::filesystem::remove_all(path_);
 }
 
 int CountPixels(const Framebuffer& screen, std::uint8_t color) {

@@ -93,6 +93,26 @@ class TestMachine {
 // time 0 on the virtual clock.
 ScriptedPort::StatusScript SteadyWind(std::uint8_t code, std::int64_t period_us);
 
+// Starts the graphics screen as the station does, with detection.
+void StartGraphics();
+
+// The picture the station must leave after q and Enter, drawn afresh: title, dial, the
+// readouts with these texts, and the exit prompt, each once on a black screen.
+Framebuffer FinalScreen(const std::string& speed_text, const std::string& average_text);
+
+// A fresh directory under /tmp, removed with everything in it at the end of the test.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // Every pixel of `color` in the framebuffer.
 int CountPixels(const Framebuffer& screen, std::uint8_t color);
 
