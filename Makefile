@@ -4,7 +4,8 @@
 PACKAGES := cmake g++ make libpng-dev zlib1g-dev libgtest-dev libgmock-dev \
             libbenchmark-dev clang-format
 JOBS ?= $(shell nproc)
-SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+SOURCES = $(shell find bench direction graphics platform port speed station tests \
+            -name '*.cpp' -o -name '*.h')
 
 .PHONY: all deps build run test test-sanitize format format-check bench clean
 
@@ -36,7 +37,7 @@ format:
 	clang-format -i $(SOURCES)
 
 format-check:
-	clang-format --dry-run --Werror $(SOURCES)
+	@clang-format --dry-run --Werror $(SOURCES) && echo "clang-format: all files formatted"
 
 clean:
 	rm -rf build build-sanitize

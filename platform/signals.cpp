@@ -60,7 +60,12 @@ void OnCrash(int signal_number) {
 void OnStop(int) {
   const int saved_errno = errno;
   PutTerminalBack();
+  // Stop for real: the default action, with the signal no longer blocked by this handler.
   std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
   // Running again: take up the station's settings and catch the next stop too.
   struct sigaction again {};

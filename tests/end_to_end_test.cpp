@@ -44,6 +44,11 @@ class Station {
   Station(const std::string& directory, std::vector<std::string> arguments,
           bool fail_graphics = false)
       : out_path_(directory + "/stdout"), err_path_(directory + "/stderr") {
+    // Tests may be run with standard input closed; the pipe must not take its number.
+    for (int fd = 0; fd <= 2; ++fd) {
+      if (fcntl(fd, F_GETFD) == -1)
+        open("/dev/null", O_RDWR);
+    }
     int keys[2];
     EXPECT_EQ(pipe2(keys, O_CLOEXEC), 0);
     pid_ = fork();
