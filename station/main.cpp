@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
     display = std::make_unique<ws::HeadlessDisplay>(clock, options.screenshot_path);
   }
 
+  // Every variable as a fresh process has it, before a signal can make a request.
+  ws::ResetProgramState();
   ws::InstallSignalHandlers();
   ws::TerminalKeyboard keyboard(STDIN_FILENO, clock, ws::SignalWakeFd());
   ws::InstallMachine({.port = &sensors,
@@ -109,7 +111,6 @@ int main(int argc, char** argv) {
                       .keys = &keyboard,
                       .log = log.get(),
                       .text_out = stdout});
-  ws::ResetProgramState();
 
   int exit_code = 0;
   try {

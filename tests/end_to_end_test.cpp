@@ -3,12 +3,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,8 +44,10 @@ std::string ReadFile(const std::string& path) {
 // The station as a child process with a pipe for its keyboard.
 class Station {
  public:
+  // With `terminal` (a pseudo-terminal's slave side) as standard input and controlling
+  // terminal instead of a pipe.
   Station(const std::string& directory, std::vector<std::string> arguments,
-          bool fail_graphics = false)
+          bool fail_graphics = false, int terminal = -1)
       : out_path_(directory + "/stdout"), err_path_(directory + "/stderr") {
     // Tests may be run with standard input closed; the pipe must not take its number.
     for (int fd = 0; fd <= 2; ++fd) {
@@ -53,7 +58,13 @@ class Station {
     EXPECT_EQ(pipe2(keys, O_CLOEXEC), 0);
     pid_ = fork();
     if (pid_ == 0) {
-      dup2(keys[0], STDIN_FILENO);
+      if (terminal >= 0) {
+        setsid();
+        ioctl(terminal, TIOCSCTTY, 0);
+        dup2(terminal, STDIN_FILENO);
+      } else {
+        dup2(keys[0], STDIN_FILENO);
+      }
       dup2(open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
       dup2(open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
       if (fail_graphics)
@@ -217,6 +228,51 @@ TEST_F(EndToEndTest, TerminationSignalsEndAtOnceWithThePictureOfThatMoment) {
     ASSERT_TRUE(image);
     EXPECT_GT(CountColor(*image, 9), 0) << "the arrow shown during the sampling";
     fs::remove(screenshot);
+  }
+}
+
+// Whichever way the station ends, the terminal it ran on is left as it found it; while it
+// runs, keys come without echo and without waiting for Enter, and Ctrl-C is a signal.
+TEST_F(EndToEndTest, TerminalIsPutBackOnEveryWayOut) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    int signal_number;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"q and Enter", "q\r", 0, 0},
+      {"Ctrl-C", "\x03", 0, 255},
+      {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
+      {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
+  };
+  for (const Case& c : cases) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios before{};
+    tcgetattr(slave, &before);
+    Station station(directory, {"--headless"}, false, slave);
+    termios during{};
+    for (int i = 0; i < 500; ++i) {  // until the station has taken the terminal over
+      tcgetattr(slave, &during);
+      if (!(during.c_lflag & ECHO))
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(during.c_lflag & (ECHO | ICANON)) << c.what;
+    EXPECT_TRUE(during.c_lflag & ISIG) << c.what;
+    const std::size_t length = std::strlen(c.typed);
+    EXPECT_EQ(write(master, c.typed, length), static_cast<ssize_t>(length));
+    if (c.signal_number != 0)
+      station.Signal(c.signal_number);
+    EXPECT_EQ(station.Wait(), c.exit_code) << c.what << ": " << station.Err();
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << c.what;
+    EXPECT_EQ(after.c_iflag, before.c_iflag) << c.what;
+    EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0) << c.what;
+    close(master);
+    close(slave);
   }
 }
 
