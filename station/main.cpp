@@ -112,6 +112,16 @@ int main(int argc, char** argv) {
                       .log = log.get(),
                       .text_out = stdout});
 
+  // Headless, the exit prompt is drawn where nobody looks: say what the keys do.
+  if (isatty(STDIN_FILENO)) {
+    std::fprintf(stderr,
+                 "windstation: headless; the screen %s. Press q to end the measurements, "
+                 "then Enter.\n",
+                 options.screenshot_path.empty()
+                     ? "is kept in memory only (--screenshot=FILE writes it)"
+                     : ("is written to " + options.screenshot_path).c_str());
+  }
+
   int exit_code = 0;
   try {
     ws::RunStation();
