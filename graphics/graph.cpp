@@ -190,6 +190,12 @@ bool GraphicsRunning() {
   return kernel.running;
 }
 
+void RefreshDisplay() {
+  Display* display = CurrentMachine().display;
+  if (kernel.running && display != nullptr)
+    display->Refresh(screen);
+}
+
 void PutConsoleCell(int column, int row, std::uint8_t character, Color foreground,
                     Color background) {
   const int x = column * kConsoleCellSize, y = row * kConsoleCellSize;

@@ -55,6 +55,10 @@ void PutConsoleCell(int column, int row, std::uint8_t character, Color foregroun
                     Color background);
 inline constexpr int kConsoleCellSize = 8;
 
+// Lets the installed display catch up with the picture once the screen runs; the
+// platform's waits call it.
+void RefreshDisplay();
+
 // Back to the not-started state with a black screen, as at program start.
 void ResetGraphics();
 

@@ -5,7 +5,6 @@
 
 #include "graphics/graph.h"
 #include "platform/console.h"
-#include "platform/display.h"
 #include "platform/machine.h"
 
 namespace ws {
@@ -32,11 +31,9 @@ std::int64_t MonotonicClock::UtcMilliseconds() {
 }
 
 void WaitMilliseconds(unsigned milliseconds) {
-  const Machine& machine = CurrentMachine();
   CheckTermination();
-  if (machine.display != nullptr && GraphicsRunning())
-    machine.display->Refresh(Screen());
-  machine.clock->SleepMicroseconds(std::int64_t{milliseconds} * 1000);
+  RefreshDisplay();
+  CurrentMachine().clock->SleepMicroseconds(std::int64_t{milliseconds} * 1000);
 }
 
 }  // namespace ws

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "graphics/graph.h"
-#include "platform/display.h"
 #include "platform/key_input.h"
 #include "platform/machine.h"
 
@@ -90,12 +89,6 @@ void EndTextLine() {
   break_requested = false;
   ConsoleWriteLine("^C");
   EndProgram(255);
-}
-
-void RefreshDisplay() {
-  Display* display = CurrentMachine().display;
-  if (display != nullptr && GraphicsRunning())
-    display->Refresh(Screen());
 }
 
 // The next key word, waiting if need be; nullopt at the end of input when the caller

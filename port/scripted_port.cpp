@@ -30,7 +30,6 @@ void ScriptedPort::WriteControl(std::uint8_t value) {
 }
 
 std::uint8_t ScriptedPort::ReadStatus() {
-  ++reads_;
   if (!accesses_.empty() && accesses_.back().kind == Access::Kind::kReads) {
     ++accesses_.back().count;
   } else {

@@ -34,13 +34,11 @@ class ScriptedPort final : public PortBackend {
   std::uint8_t ReadStatus() override;
 
   const std::vector<Access>& accesses() const { return accesses_; }
-  std::int64_t reads() const { return reads_; }
 
  private:
   Clock& clock_;
   StatusScript script_;
   std::uint8_t control_ = 0;
-  std::int64_t reads_ = 0;
   std::vector<Access> accesses_;
 };
 

@@ -68,16 +68,19 @@ std::uint8_t WindModel::Code(std::int64_t time_us) {
 }
 
 SimulatedSensors::SimulatedSensors(Clock& clock, const WindSettings& settings)
-    : clock_(clock), wind_(settings), start_us_(clock.NowMicroseconds()) {}
+    : clock_(clock),
+      wind_(settings),
+      start_us_(clock.NowMicroseconds()),
+      last_hz_(wind_.SpeedKmh(0) / kKmhPerHertz) {}
 
 std::uint8_t SimulatedSensors::ReadStatus() {
   const std::int64_t now_us = std::max(clock_.NowMicroseconds() - start_us_, last_us_);
   // The cups turn at the speed of the moment: integrate the frequency since the last read
   // (trapezoid), so that a changing wind keeps the pulse train continuous.
   const double dt_s = static_cast<double>(now_us - last_us_) * 1e-6;
-  const double f_before = wind_.SpeedKmh(last_us_) / kKmhPerHertz;
   const double f_now = wind_.SpeedKmh(now_us) / kKmhPerHertz;
-  turns_ += 0.5 * (f_before + f_now) * dt_s;
+  turns_ += 0.5 * (last_hz_ + f_now) * dt_s;
+  last_hz_ = f_now;
   turns_ -= std::floor(turns_);  // only the phase matters, and it stays precise
   last_us_ = now_us;
 

@@ -61,6 +61,7 @@ class SimulatedSensors final : public PortBackend {
   std::uint8_t control_ = 0x0C;  // INIT high and SELECT IN, as a PC leaves the port
   std::int64_t start_us_;
   std::int64_t last_us_ = 0;
+  double last_hz_;    // the cups' frequency at the last read
   double turns_ = 0;  // anemometer periods since the start
 };
 

@@ -46,11 +46,10 @@ std::vector<ScriptedKeys::Entry> Typed(std::string_view text, std::int64_t at_us
 class MemoryDisplay final : public Display {
  public:
   bool Open() override { return opens; }
-  void Refresh(const Framebuffer&) override { ++refreshes; }
+  void Refresh(const Framebuffer&) override {}
   void Close(const Framebuffer& screen) override { closed_with = screen.pixels; }
 
   bool opens = true;
-  int refreshes = 0;
   std::optional<decltype(Framebuffer::pixels)> closed_with;
 };
 
